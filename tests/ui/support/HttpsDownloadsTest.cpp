@@ -9,13 +9,34 @@
 #include <memory>
 
 #include "ui/EventLoop.h"
-#include "ui/support/LocalhostCertificate.h"
 
 namespace mirvel::ui {
 namespace {
 
+/// Of a server on this machine, signed by itself, and its key, which is no secret. Made with
+/// `openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 36500 -subj /CN=localhost`
+/// and a subjectAltName of DNS:localhost and IP:127.0.0.1; not every machine knows the name.
+constexpr char localhostCertificate[] = R"(-----BEGIN CERTIFICATE-----
+MIIBmzCCAUGgAwIBAgIUFbuTA1JFuZMVFn5t55+l18f+9TYwCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJbG9jYWxob3N0MCAXDTI2MTEyMTIxMDc0M1oYDzIxMjYxMDI4
+MjEwNzQzWjAUMRIwEAYDVQQDDAlsb2NhbGhvc3QwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAATkcJd5BwmoL3IiTXGakJYSc5wRfSvSGe8zStlLnwaRvcW2+r0hX+26
+Lvn/0vQ0C39DSCGGbsf53NTynQH8ZuEHo28wbTAdBgNVHQ4EFgQU6MKTM2i7jCOg
+i/t1+OrIrsnYpe0wHwYDVR0jBBgwFoAU6MKTM2i7jCOgi/t1+OrIrsnYpe0wGgYD
+VR0RBBMwEYIJbG9jYWxob3N0hwR/AAABMA8GA1UdEwEB/wQFMAMBAf8wCgYIKoZI
+zj0EAwIDSAAwRQIhAPutx70EeqC0wzsZ6g/3xD/+rOtXCr4TCcDxWfW6OXpaAiAL
+sldIITy5ACINUdv/AtHTAtF/tT6436cie0TWmnua+w==
+-----END CERTIFICATE-----
+)";
+constexpr char localhostKey[] = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgBm1NEpdebTRxrMYs
+Kwje00YRJwLAoPvJ4AqZp9Z3r46hRANCAATkcJd5BwmoL3IiTXGakJYSc5wRfSvS
+Ge8zStlLnwaRvcW2+r0hX+26Lvn/0vQ0C39DSCGGbsf53NTynQH8ZuEH
+-----END PRIVATE KEY-----
+)";
+
 QSslCertificate certificate() {
-  return QSslCertificate(QByteArray(testdata::localhostCertificate));
+  return QSslCertificate(QByteArray(localhostCertificate));
 }
 
 QSslConfiguration trustingLocalhost() {
@@ -30,7 +51,7 @@ class HttpsServer {
   explicit HttpsServer(QByteArray answer) : m_answer(std::move(answer)) {
     QSslConfiguration configuration;
     configuration.setLocalCertificate(certificate());
-    configuration.setPrivateKey(QSslKey(QByteArray(testdata::localhostKey), QSsl::Ec));
+    configuration.setPrivateKey(QSslKey(QByteArray(localhostKey), QSsl::Ec));
     m_server.setSslConfiguration(configuration);
     EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
     QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, &m_server, [this] {
@@ -62,21 +83,16 @@ std::shared_ptr<Result<std::string>> get(HttpsDownloads& downloads, const std::s
   return result;
 }
 
-TEST(HttpsDownloads, GetsWhatATrustedServerGives) {
-  const HttpsServer server(page("the feed"));
-  HttpsDownloads downloads(trustingLocalhost());
-  const auto result = get(downloads, server.address());
-  ASSERT_TRUE(*result) << result->error().text();
-  EXPECT_EQ(**result, "the feed");
-}
-
-TEST(HttpsDownloads, UnsafeAndMissingAddressesAreErrors) {
+TEST(HttpsDownloads, OnlyATrustedServerIsAsked) {
   HttpsDownloads trusting(trustingLocalhost());
   HttpsDownloads usual;
   const HttpsServer good(page("the feed"));
   const HttpsServer missing(page("no", "404 Not Found"));
   const HttpsServer large(page(QByteArray(2 << 20, 'x')));
   const HttpsServer leading(page("", "302 Found", "Location: http://localhost:1/feed\r\n"));
+  const auto result = get(trusting, good.address());
+  ASSERT_TRUE(*result) << result->error().text();
+  EXPECT_EQ(**result, "the feed");
   struct Row {
     std::string why;
     HttpsDownloads& downloads;
